@@ -1,0 +1,16 @@
+# A thin front to the CMake presets. Each goal first installs the packages that it lacks.
+
+MAKEFLAGS += --no-print-directory
+.NOTPARALLEL:
+.PHONY: test clean
+
+# $(call build,<preset>[,<target>])
+build = cmake --preset $(1) && cmake --build build/$(1) $(if $(2),--target $(2))
+
+test:
+	scripts/install-packages build test
+	$(call build,test)
+	ctest --preset test
+
+clean:
+	rm -rf build
