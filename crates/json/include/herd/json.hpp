@@ -11,6 +11,7 @@
 #include <herd/json/error.hpp>
 #include <herd/json/read.hpp>
 #include <herd/json/record.hpp>
+#include <herd/json/schema.hpp>
 #include <herd/json/text_sink.hpp>
 #include <herd/json/value.hpp>
 #include <herd/json/value_sink.hpp>

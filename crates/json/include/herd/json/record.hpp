@@ -3,6 +3,7 @@
 #include <herd/json/error.hpp>
 #include <herd/json/read.hpp>
 #include <herd/json/reader.hpp>
+#include <herd/json/schema.hpp>
 #include <herd/json/table.hpp>
 #include <herd/json/text_sink.hpp>
 #include <herd/json/value_sink.hpp>
@@ -85,6 +86,10 @@ struct Record {
         return detail::write_record(self(), writer);
     }
 
+    /// The JSON Schema of the object form, with the required members and the defaults. For a
+    /// complete document, use `SchemaGenerator::root_schema`.
+    [[nodiscard]] static JsonValue schema(SchemaGenerator& generator);
+
     // A record may declare these two again, with other values.
 
     /// Whether an array is accepted in place of an object.
@@ -150,6 +155,11 @@ Result<void> Record<T>::to_json(TextSink& sink) const {
 template <class T>
 Result<void> Record<T>::to_json(ValueSink& sink) const {
     return detail::write_record(self(), sink);
+}
+
+template <class T>
+JsonValue Record<T>::schema(SchemaGenerator& generator) {
+    return generator.record_schema<T>();
 }
 
 }  // namespace herd::json
