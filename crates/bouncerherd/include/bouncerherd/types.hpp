@@ -243,6 +243,9 @@ struct SojuBouncer : herd::json::Record<SojuBouncer> {
     static constexpr std::string_view group() { return identity.group(); }
     static constexpr std::string_view api_version() { return identity.api_version; }
     static constexpr std::string_view plural() { return identity.plural; }
+
+    /// The CustomResourceDefinition that makes this resource known to a cluster.
+    [[nodiscard]] static herd::json::JsonValue resource_definition();
 };
 
 }  // namespace bouncerherd::types
