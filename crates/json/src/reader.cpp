@@ -28,6 +28,28 @@ constexpr bool starts_container(char byte) {
     return byte == '[' || byte == '{';
 }
 
+// Which bytes may follow the first of a UTF-8 character.
+constexpr std::pair<int, int> second_byte_range(unsigned char lead) {
+    switch (lead) {
+        case 0xE0:
+            return {0xA0, 0xBF};  // Lower would be overlong.
+        case 0xED:
+            return {0x80, 0x9F};  // Higher would be a surrogate.
+        case 0xF0:
+            return {0x90, 0xBF};  // Lower would be overlong.
+        case 0xF4:
+            return {0x80, 0x8F};  // Higher would be beyond U+10FFFF.
+        default:
+            return {0x80, 0xBF};
+    }
+}
+
+const char* end_of_plain_run(const char* first, const char* last) {
+    return detail::find_marked(first, last, [](detail::Word word) {
+        return detail::mark_must_escape(word) | detail::mark_non_ascii(word);
+    });
+}
+
 }  // namespace
 
 // ---- Typed values ----
@@ -50,13 +72,14 @@ bool Reader::read(std::int64_t& integer) {
     if (!starts_number(peek())) {
         return wrong_kind(expected);
     }
+    const char* const start = cursor_;
     detail::Number number;
     if (!scan_number(number)) {
         return false;
     }
     const std::optional<std::int64_t> exact = exact_integer(number);
     if (!exact) {
-        return fail_at(number.text.data(), Kind::invalid_type, expected);
+        return fail_at(start, Kind::invalid_type, expected);
     }
     integer = *exact;
     return true;
@@ -73,7 +96,10 @@ bool Reader::read(std::string& text) {
     if (raw.has_escapes) {
         detail::unescape(raw.bytes, text);
     } else {
-        text = raw.bytes;
+        // Assignment would first work out whether the two overlap.
+        text.resize_and_overwrite(raw.bytes.size(), [&](char* data, std::size_t) {
+            return raw.bytes.copy(data, raw.bytes.size());
+        });
     }
     return true;
 }
@@ -156,6 +182,7 @@ bool Reader::read_object(JsonValue& value, std::size_t depth) {
 }
 
 bool Reader::read_number(JsonValue& value) {
+    const char* const start = cursor_;
     detail::Number number;
     if (!scan_number(number)) {
         return false;
@@ -170,7 +197,7 @@ bool Reader::read_number(JsonValue& value) {
         value = *nearest;
         return true;
     }
-    return fail_at(number.text.data(), Kind::number_out_of_range, "a number that fits a double");
+    return fail_at(start, Kind::number_out_of_range, "a number that fits a double");
 }
 
 // ---- Skipping ----
@@ -287,27 +314,34 @@ bool Reader::scan_key(RawString& key) {
 }
 
 // Starts after the opening quote and ends after the closing one.
-bool Reader::scan_string(RawString& string) {
+inline bool Reader::scan_string(RawString& string) {
     const char* const start = cursor_;
-    while (true) {
-        cursor_ = detail::find_marked(cursor_, end_, [](detail::Word word) {
-            return detail::mark_must_escape(word) | detail::mark_non_ascii(word);
-        });
-
-        const auto byte = static_cast<unsigned char>(current());
-        if (byte == '"') {
-            string.bytes = {start, cursor_++};
-            return true;
-        }
-        if (byte < 0x20) {
-            return syntax_error(cursor_ == end_ ? "a closing quote"
-                                                : "an escape in place of a control character");
-        }
-        string.has_escapes |= byte == '\\';
-        if (!(byte == '\\' ? scan_escape() : scan_multibyte())) {
+    const char* stop = end_of_plain_run(start, end_);
+    while (stop == end_ || *stop != '"') {
+        cursor_ = stop;
+        if (!scan_special(string)) {
             return false;
         }
+        stop = end_of_plain_run(cursor_, end_);
     }
+    string.bytes = {start, stop};
+    cursor_ = stop + 1;
+    return true;
+}
+
+// Whatever interrupts the plain ASCII of a string, other than its closing quote.
+bool Reader::scan_special(RawString& string) {
+    if (cursor_ == end_) {
+        return syntax_error("a closing quote");
+    }
+    if (*cursor_ == '\\') {
+        string.has_escapes = true;
+        return scan_escape();
+    }
+    if (static_cast<unsigned char>(*cursor_) < 0x20) {
+        return syntax_error("an escape in place of a control character");
+    }
+    return scan_multibyte();
 }
 
 bool Reader::scan_escape() {
@@ -361,10 +395,8 @@ bool Reader::scan_multibyte() {
         return true;
     };
 
-    // The narrower second bytes rule out overlong forms, surrogates and all beyond U+10FFFF.
     const auto lead = static_cast<unsigned char>(current());
-    const int low = lead == 0xE0 ? 0xA0 : (lead == 0xF0 ? 0x90 : 0x80);
-    const int high = lead == 0xED ? 0x9F : (lead == 0xF4 ? 0x8F : 0xBF);
+    const auto [low, high] = second_byte_range(lead);
     return accept(0xC2, 0xF4) && accept(low, high) && (lead < 0xE0 || accept(0x80, 0xBF)) &&
            (lead < 0xF0 || accept(0x80, 0xBF));
 }

@@ -1,7 +1,6 @@
 #include <herd/json/value.hpp>
 
 #include <algorithm>
-#include <numeric>
 #include <tuple>
 #include <utility>
 
@@ -19,7 +18,7 @@ JsonObject::JsonObject(std::initializer_list<Entry> entries)
 
 void JsonObject::build_index() {
     by_key_.resize(entries_.size());
-    std::iota(by_key_.begin(), by_key_.end(), std::size_t{0});
+    std::ranges::generate(by_key_, [next = std::size_t{0}]() mutable { return next++; });
     std::ranges::sort(by_key_, [this](std::size_t a, std::size_t b) {
         return std::tie(entries_[a].key, a) < std::tie(entries_[b].key, b);
     });

@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace herd::json {
@@ -51,9 +53,7 @@ bool fill(Reader& reader, Map<Value>& map) {
             return false;
         }
         // The hint makes sorted input, which is the usual kind, linear.
-        Value& value = map.emplace_hint(map.end(), key, Value{})->second;
-        value = Value{};  // The key may be a repeated one.
-        return fill(reader, value);
+        return fill(reader, map.insert_or_assign(map.end(), std::string{key}, Value{})->second);
     });
 }
 
@@ -67,6 +67,15 @@ bool fill_member(Reader& reader, Row row, T& record) {
 
 template <class T>
 bool fill_key(Reader& reader, typename T::Key& slot) {
+    // Most keys name a member and have no escapes. Those are recognized without being scanned.
+    const auto is_not_next = [&](auto row) {
+        slot = row.member.slot;
+        return !reader.try_key(row.key);
+    };
+    if (reader.peek() == '"' && !every_row<T>(is_not_next)) {
+        return true;
+    }
+
     std::string_view key;
     if (!reader.read_key(key)) {
         return false;
@@ -75,8 +84,9 @@ bool fill_key(Reader& reader, typename T::Key& slot) {
     return true;
 }
 
+// One flat function a record: only then do the keys become constants that compare without a call.
 template <class T>
-bool fill_from_object(Reader& reader, T& record) {
+[[gnu::flatten, gnu::noinline]] bool fill_from_object(Reader& reader, T& record) {
     std::array<bool, T::table.size> seen{};
 
     const auto read_row = [&](auto row) {
@@ -104,7 +114,7 @@ bool fill_from_object(Reader& reader, T& record) {
 }
 
 template <class T>
-bool fill_from_array(Reader& reader, T& record) {
+[[gnu::noinline]] bool fill_from_array(Reader& reader, T& record) {
     constexpr std::string_view expected = T::table.expected_array();
     std::size_t count = 0;
 

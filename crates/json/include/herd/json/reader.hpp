@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,17 @@ public:
 
     /// Gives the decoded key, valid until the next one is read. Only a key with escapes is copied.
     [[nodiscard]] bool read_key(std::string_view& key);
+    /// Takes `key` if it stands at the cursor between quotes, byte for byte; otherwise gives false,
+    /// which is no failure. `key` must need no escapes.
+    [[nodiscard]] bool try_key(std::string_view key) {
+        const std::size_t size = key.size() + 2;
+        if (static_cast<std::size_t>(end_ - cursor_) < size || cursor_[0] != '"' ||
+            std::memcmp(cursor_ + 1, key.data(), key.size()) != 0 || cursor_[size - 1] != '"') {
+            return false;
+        }
+        cursor_ += size;
+        return true;
+    }
     [[nodiscard]] bool read_colon() { return take(':') || syntax_error("':'"); }
 
     /// Checks that only white space is left.
@@ -121,6 +133,7 @@ private:
     bool scan_digits(std::string_view& digits);
     bool scan_key(RawString& key);
     bool scan_string(RawString& string);
+    bool scan_special(RawString& string);
     bool scan_escape();
     bool scan_code_unit(char32_t& unit);
     bool scan_multibyte();

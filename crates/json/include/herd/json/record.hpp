@@ -147,8 +147,9 @@ Result<T> Record<T>::read_array(Reader& reader)
     return detail::produce<T>(reader, detail::fill_from_array);
 }
 
+// One flat function a record: only then do the keys become constants that copy without a call.
 template <class T>
-Result<void> Record<T>::to_json(TextSink& sink) const {
+[[gnu::flatten, gnu::noinline]] Result<void> Record<T>::to_json(TextSink& sink) const {
     return detail::write_record(self(), sink);
 }
 

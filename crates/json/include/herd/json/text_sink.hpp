@@ -59,7 +59,7 @@ public:
 
     void write(std::nullptr_t) { append(std::string_view{"null"}); }
     void write(std::same_as<bool> auto truth) {
-        append(truth ? std::string_view{"true"} : std::string_view{"false"});
+        truth ? append(std::string_view{"true"}) : append(std::string_view{"false"});
     }
     void write(std::int64_t integer);
     /// Infinity and NaN, which JSON cannot say, are written as null.
@@ -87,6 +87,8 @@ public:
     }
 
 private:
+    void write_escaped(std::string_view text);
+
     template <class Entries>
     void write_entries(const Entries& entries) {
         write_items('{', entries, '}', [this](const auto& entry) {
