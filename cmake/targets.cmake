@@ -1,8 +1,9 @@
 # herd_library(<name> <source>...)
 # The library herd::<name>, whose public headers are all that lies in include/.
 function(herd_library name)
-  add_library(herd_${name} ${ARGN})
+  add_library(herd_${name} STATIC ${ARGN})
   add_library(herd::${name} ALIAS herd_${name})
+  set_target_properties(herd_${name} PROPERTIES EXPORT_NAME ${name})
   target_compile_features(herd_${name} PUBLIC cxx_std_23)
   target_include_directories(herd_${name} PUBLIC
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>)
