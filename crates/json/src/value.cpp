@@ -7,6 +7,8 @@
 namespace herd::json {
 
 JsonObject::JsonObject() = default;
+JsonObject::JsonObject(const JsonObject& other) = default;
+JsonObject::JsonObject(JsonObject&& other) noexcept = default;
 
 JsonObject::JsonObject(std::vector<Entry> entries) : entries_{std::move(entries)} {
     build_index();
@@ -15,6 +17,12 @@ JsonObject::JsonObject(std::vector<Entry> entries) : entries_{std::move(entries)
 
 JsonObject::JsonObject(std::initializer_list<Entry> entries)
     : JsonObject(std::vector<Entry>{entries}) {}
+
+JsonObject& JsonObject::operator=(JsonObject other) noexcept {
+    entries_.swap(other.entries_);
+    by_key_.swap(other.by_key_);
+    return *this;
+}
 
 void JsonObject::build_index() {
     by_key_.resize(entries_.size());
@@ -89,6 +97,11 @@ bool JsonObject::operator==(const JsonObject& other) const {
     return std::ranges::equal(by_key_, other.by_key_, [&](std::size_t ours, std::size_t theirs) {
         return entries_[ours] == other.entries_[theirs];
     });
+}
+
+JsonValue& JsonValue::operator=(JsonValue other) noexcept {
+    data_ = std::move(other.data_);
+    return *this;
 }
 
 const JsonValue* JsonValue::find(std::string_view key) const {

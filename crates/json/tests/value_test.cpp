@@ -54,6 +54,15 @@ TEST(JsonValue, ComparesObjectsInAnyOrder) {
     }
 }
 
+TEST(JsonValue, CanBeAssignedAPartOfItself) {
+    JsonValue value = parsed(R"({"a":{"b":{"c":{"d":["deep"]},"x":1},"y":2},"z":3})");
+    value = value["a"];
+    value = std::move(*value.find("b"));
+    *value.get_if<JsonObject>() = *value["c"].get_if<JsonObject>();
+    value = value["d"];
+    EXPECT_EQ(to_text(value), R"(["deep"])");
+}
+
 // Work that is quadratic in the number of keys would outlast the test's time limit.
 TEST(JsonValue, ReadsAnObjectOfHalfAMillionKeys) {
     std::string text = "{";

@@ -35,6 +35,11 @@ public:
     explicit JsonObject(std::vector<Entry> entries);
     JsonObject(std::initializer_list<Entry> entries);
 
+    JsonObject(const JsonObject& other);
+    JsonObject(JsonObject&& other) noexcept;
+    /// By value, so that an object can be assigned one that it holds.
+    JsonObject& operator=(JsonObject other) noexcept;
+
     /// The value under `key`, or a null pointer. O(log n).
     [[nodiscard]] const JsonValue* find(std::string_view key) const;
     [[nodiscard]] JsonValue* find(std::string_view key);
@@ -81,6 +86,11 @@ public:
     JsonValue(const char* text) : data_{std::string{text}} {}
     JsonValue(JsonArray array) : data_{std::move(array)} {}
     JsonValue(JsonObject object) : data_{std::move(object)} {}
+
+    JsonValue(const JsonValue&) = default;
+    JsonValue(JsonValue&&) = default;
+    /// By value, so that a value can be assigned a part of itself: `value = value["data"]`.
+    JsonValue& operator=(JsonValue other) noexcept;
 
     [[nodiscard]] bool is_null() const { return get_if<std::nullptr_t>() != nullptr; }
 
