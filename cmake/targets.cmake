@@ -3,7 +3,9 @@
 function(herd_library name)
   add_library(herd_${name} STATIC ${ARGN})
   add_library(herd::${name} ALIAS herd_${name})
-  set_target_properties(herd_${name} PROPERTIES EXPORT_NAME ${name})
+  set_target_properties(herd_${name} PROPERTIES EXPORT_NAME ${name} POSITION_INDEPENDENT_CODE ON)
+  # Without this, position-independent code may not inline its own functions.
+  target_compile_options(herd_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)
   target_compile_features(herd_${name} PUBLIC cxx_std_23)
   target_include_directories(herd_${name} PUBLIC
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>)

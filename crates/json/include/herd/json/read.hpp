@@ -115,6 +115,10 @@ template <class T>
 
 template <class T>
 [[gnu::noinline]] bool fill_from_array(Reader& reader, T& record) {
+    if (!T::has_array_form) {
+        return reader.reject_value(Error::Kind::invalid_type, T::expected_text());
+    }
+
     constexpr std::string_view expected = T::table.expected_array();
     std::size_t count = 0;
 
@@ -136,12 +140,8 @@ template <class T>
 
 template <RecordType T>
 bool fill(Reader& reader, T& record) {
-    if constexpr (T::has_array_form) {
-        if (reader.peek() == '[') {
-            return fill_from_array(reader, record);
-        }
-    }
-    return fill_from_object(reader, record);
+    return reader.peek() == '[' ? fill_from_array(reader, record)
+                                : fill_from_object(reader, record);
 }
 
 // Turns a step that fills a value in place into the value or the error.

@@ -46,8 +46,7 @@ struct Record {
     /// Like `from_json`, for the object form alone.
     [[nodiscard]] static Result<T> read_object(Reader& reader);
     /// Like `from_json`, for the array form alone.
-    [[nodiscard]] static Result<T> read_array(Reader& reader)
-        requires T::has_array_form;
+    [[nodiscard]] static Result<T> read_array(Reader& reader);
 
     /// Reads the next key of an object, as a `Result<T::Key>`.
     [[nodiscard]] static auto read_key(Reader& reader) {
@@ -141,9 +140,7 @@ Result<T> Record<T>::read_object(Reader& reader) {
 }
 
 template <class T>
-Result<T> Record<T>::read_array(Reader& reader)
-    requires T::has_array_form
-{
+Result<T> Record<T>::read_array(Reader& reader) {
     return detail::produce<T>(reader, detail::fill_from_array);
 }
 
