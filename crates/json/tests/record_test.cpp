@@ -26,12 +26,12 @@ static_assert(!std::equality_comparable<Point>);
 
 struct TestRow {
     Point::Key slot;
-    bool is_required;
     char key;
+    char pointer;
+    Presence presence = Presence::required;
 
     [[nodiscard]] consteval Member<Point, std::int64_t> member() const {
-        return {slot, key == 'x' ? "x" : "y", &Point::x,
-                is_required ? Presence::required : Presence::defaulted, ""};
+        return {slot, key == 'x' ? "x" : "y", pointer == 'x' ? &Point::x : &Point::y, presence, ""};
     }
 };
 
@@ -40,11 +40,14 @@ constexpr bool compiles =
     requires { typename std::bool_constant<Table{"Point", Rows.member()...}.name.empty()>; };
 
 using Key = Point::Key;
-static_assert(compiles<TestRow{Key::x, true, 'x'}, TestRow{Key::y, false, 'y'}>);
-static_assert(!compiles<TestRow{Key::x, false, 'x'}, TestRow{Key::y, true, 'y'}>);
-static_assert(!compiles<TestRow{Key::y, true, 'y'}, TestRow{Key::x, true, 'x'}>);
-static_assert(!compiles<TestRow{Key::x, true, 'x'}, TestRow{Key::y, true, 'x'}>);
-static_assert(!compiles<TestRow{Key::x, true, 'x'}>);
+constexpr TestRow x_row{Key::x, 'x', 'x'};
+constexpr TestRow y_row{Key::y, 'y', 'y'};
+static_assert(compiles<x_row, y_row>);
+static_assert(!compiles<x_row>);
+static_assert(!compiles<y_row, x_row>);
+static_assert(!compiles<x_row, TestRow{Key::y, 'x', 'y'}>);
+static_assert(!compiles<x_row, TestRow{Key::y, 'y', 'x'}>);
+static_assert(!compiles<TestRow{Key::x, 'x', 'x', Presence::defaulted}, y_row>);
 
 TEST(Record, ReadsOneFormWhenAskedTo) {
     Reader reader{R"({"x":1} [2,3] "y" [4])"};

@@ -32,7 +32,8 @@ namespace herd::json {
 ///     };
 ///
 /// A member is a `bool`, a `std::int64_t`, a `std::string`, a `JsonValue` or another record, or a
-/// `std::optional`, `std::vector` or `Map` of these. `Presence` tells the three kinds of row apart.
+/// `std::optional`, `std::vector` (not of `bool`) or `Map` of these, and it starts out empty, zero
+/// or false. `Presence` tells the three kinds of row apart.
 ///
 /// A record is read from an object, or from an array of its members in order. Keys are matched
 /// byte for byte; those that name no member are skipped. Null is accepted only by an optional or

@@ -68,7 +68,8 @@ enum class Presence : std::uint8_t {
     /// Reading fails.
     required,
     /// An object may lack the key or give it null, and an empty member is not written. An array
-    /// must still hold its element, and the schema states no default.
+    /// must still hold its element, and the schema states no default. For optionals and
+    /// collections.
     omittable,
     /// The member stays empty, and the schema says so. It is always written.
     defaulted,
@@ -115,6 +116,8 @@ public:
                 detail::enforce(keys[earlier] != keys[i], "every row has a key of its own");
             }
         }
+        detail::enforce(((rows_pointing_to(members.pointer, members...) == 1) && ...),
+                        "every row has a member of its own");
 
         expected_.append("struct ");
         expected_.append(name);
@@ -132,6 +135,17 @@ public:
     }
 
 private:
+    template <class Value>
+    static consteval int rows_pointing_to(Value T::* pointer, Member<T, Values>... members) {
+        const auto points_to_it = [pointer]<class Other>(Member<T, Other> member) {
+            if constexpr (std::is_same_v<Other, Value>) {
+                return member.pointer == pointer ? 1 : 0;
+            }
+            return 0;
+        };
+        return (points_to_it(members) + ...);
+    }
+
     detail::FixedText expected_;
     detail::FixedText expected_array_;
 };
