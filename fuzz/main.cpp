@@ -45,8 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text{reinterpret_cast<const char*>(data), size};
     offer<bouncerherd::types::SojuBouncer>(text);
     offer<frontdesk::stripe_util::StripeEvent>(text);
-    check(!frontdesk::stripe_util::verify_webhook_signature("{}", text, "whsec_x") ||
-              text.contains("v1="),
-          "only a header with a signature verifies");
+
+    // The signature of this body under this secret, for the timestamp 1.
+    constexpr std::string_view genuine =
+        "v1=36ee2f7498f0c1777d1312b2a7361947fe5ad31223be30d0c62421f4ca753401";
+    if (frontdesk::stripe_util::verify_webhook_signature("{}", text, "whsec_x")) {
+        check(text.contains("t=1") && text.contains(genuine), "only a genuine header verifies");
+    }
     return 0;
 }
