@@ -32,6 +32,7 @@ struct Simdjson {
     template <class Value>
     static void read(Json json, std::vector<Value>& list) {
         for (const Json element : json.get_array()) {
+            list.reserve(4);
             read(element, list.emplace_back());
         }
     }

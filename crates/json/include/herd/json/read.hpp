@@ -37,7 +37,10 @@ bool fill(Reader& reader, Map<Value>& map);
 
 template <class Value>
 bool fill(Reader& reader, std::vector<Value>& list) {
-    return reader.each_element("an array", [&] { return fill(reader, list.emplace_back()); });
+    return reader.each_element("an array", [&] {
+        list.reserve(4);  // Most lists are short, and are spared growing by one and by two.
+        return fill(reader, list.emplace_back());
+    });
 }
 
 template <class Value>
